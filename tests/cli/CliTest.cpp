@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -254,6 +255,57 @@ TEST_F(Cli, FailuresAndBadUsage)
     }
 }
 
+// What kestrum-cli writes is what it says: a failed write to stdout is a
+// failure, text from outside cannot drive the terminal (CSV keeps its bytes),
+// and secrets stay out of sight.
+TEST_F(Cli, FailedWritesControlCharactersAndSecrets)
+{
+    const QString none = Dir.filePath("none");
+    QDir().mkpath(none);
+    ASSERT_EQ(Run({"import", "--database", Db, none}).Code, 0);
+    for (const QStringList& arguments :
+         {QStringList{"sql", "SELECT 1"}, QStringList{"sql", "SELECT 1", "--csv", "-"},
+          QStringList{"--version"}}) {
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(KESTRUM_CLI), QStringList{"--database", Db} + arguments);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 1) << arguments.join(' ').toStdString();
+        EXPECT_EQ(process.readAllStandardError().trimmed().split('\n').last(),
+                  "Could not write to standard output: No space left on device");
+    }
+
+    const QString sql = "SELECT char(27) || ']0;t' || char(7) || char(155) || 'x' || char(9) || 'y' AS v";
+    TRun run = Run({"--database", Db, "sql", sql});
+    EXPECT_TRUE(run.Out.startsWith(QStringLiteral("v\n\uFFFD]0;t\uFFFD\uFFFDx\ty\n")))
+        << run.Out.toStdString();
+    run = Run({"--database", Db, "sql", sql, "--csv", "-"});
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("\x1b]0;t\x07\u009bx\ty"))) << "CSV as it is";
+    run = Run({"--database", Db, "import", Dir.filePath("a\x1b[2Jb.txt")});
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("a\uFFFD[2Jb.txt"))) << run.Err.toStdString();
+    EXPECT_FALSE(run.Err.contains(QChar(27)));
+
+    const QString port = QString::number(UnusedLocalPort());
+    const QString passwordFile = Dir.filePath("pw");
+    QFile file(passwordFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("pw\n");
+    file.close();
+    const QString warning = "Warning: " + passwordFile + " can be read by other users";
+    for (const bool shared : {true, false}) {
+        file.setPermissions(
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+            (shared ? QFileDevice::ReadGroup | QFileDevice::ReadOther : QFileDevice::Permissions()));
+        run = Run({"remote", "list", "--server", "http://admin:secret@127.0.0.1", "--port", port,
+                   "--password-file", passwordFile});
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_EQ(run.Err.contains(warning), shared) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains("Could not connect to http://127.0.0.1:" + port + "/api"))
+            << run.Err.toStdString();
+        EXPECT_FALSE(run.Err.contains("secret"));
+    }
+}
+
 TEST_F(Cli, RemoteListAndImportAgainstTheTestServer)
 {
     TTestServer server;
@@ -301,6 +353,7 @@ TEST_F(Cli, RemoteListAndImportAgainstTheTestServer)
     ASSERT_TRUE(wrong.open(QIODevice::WriteOnly));
     wrong.write("not it\r\nsecond line\n");
     wrong.close();
+    wrong.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const int down = UnusedLocalPort();
     const struct
     {
